@@ -13,6 +13,7 @@
 #include "engine/EngineSettings.h"
 #include "engine/connections/Room.h"
 #include "engine/connections/TransportChoice.h"
+#include "engine/roomservice/RoomServicePlace.h"
 #include "platform/Connections.h"
 #include "platform/GraphQLClient.h"
 #include "platform/RESTfulAPI.h"
@@ -158,6 +159,54 @@ TEST_F(NotesInRoom, GoToTheServiceThatTheOptionsName) {
     EXPECT_THAT(folder.Read("engine.log"), Not(HasSubstr(kToken)));
 }
 
+// At a service that others use too, the notes of all rooms without a name would be one.
+TEST_F(NotesInRoom, StayOnThisMachineInARoomThatNobodyElseKnows) {
+    ServingThread serving({.address = "127.0.0.1", .token = "token", .database = folder.File("shared")});
+    options.service = "http://127.0.0.1:";
+    options.service += std::to_string(serving.port);
+    options.serverToken = "token";
+    const ServiceAddress shared{.socket = {}, .url = options.service, .token = "token"};
+    for (const auto& [room, isPrivate] : {std::pair{"own-0815", true}, std::pair{"", false}}) {
+        options.room = room;
+        options.isPrivate = isPrivate;
+        Enter();
+        EXPECT_TRUE(Becomes(NotesStatus::Kept));
+        EXPECT_EQ(GraphQLClient_GetStoredToken(), "") << "it is for the service that is not asked";
+        EXPECT_TRUE(SetNotes("my own", GetNotes()));
+        EXPECT_TRUE(Eventually([] {
+            const auto kept = NotesClient({.socket = UserRoomService().socket}, "").Get();
+            return kept && kept->text == "my own";
+        }));
+        Leave();
+        EXPECT_EQ(NotesClient(shared, room).Get().value_or(NotesText{}), NotesText{});
+    }
+}
+
+TEST_F(NotesInRoom, SayWhenTheTokenGoesInTheClear) {
+    options.room = "review";
+    options.serverToken = "open-sesame-4711";
+    const auto logged = [this](const std::string& server, const std::string& service) {
+        std::filesystem::remove(options.logFile);
+        options.server = server;
+        options.service = service;
+        EXPECT_EQ(Configure(options), std::nullopt);
+        // Another file has the first one written to its end.
+        EngineOptions after = options;
+        after.logFile = folder.File("after.log");
+        after.server = after.service = "";
+        EXPECT_EQ(Configure(after), std::nullopt);
+        return std::filesystem::exists(options.logFile) ? folder.Read("engine.log") : std::string();
+    };
+    EXPECT_THAT(logged("ws://host:8188", "http://other/"),
+                HasSubstr("The token goes to ws://host:8188 and http://other in the clear"));
+    EXPECT_THAT(logged("wss://host", "https://other:1"), Not(HasSubstr("in the clear")));
+    EXPECT_THAT(logged("ws://127.0.0.1:1", "http://localhost:2"), Not(HasSubstr("in the clear")));
+    EXPECT_THAT(logged("ws://[::1]:1", ""), Not(HasSubstr("in the clear")));
+    EXPECT_THAT(logged("ws://[fe80::1]:1", ""), HasSubstr("to ws://[fe80::1]:1 in the clear"));
+    EXPECT_THAT(logged("ws://127.example", ""), HasSubstr("in the clear"));
+    EXPECT_THAT(folder.Read("after.log") + folder.Read("engine.log"), Not(HasSubstr("sesame")));
+}
+
 TEST_F(NotesInRoom, WantAServiceWithAnAddressAndAToken) {
     const auto problem = [this](const std::string& service, const std::string& token) {
         options.service = service;
@@ -165,8 +214,11 @@ TEST_F(NotesInRoom, WantAServiceWithAnAddressAndAToken) {
         return Configure(options).value_or("");
     };
     for (const char* const service : {"host:80", "ftp://host", "http://", "http://host/path",
-                                      "http://me@host", "http://host?a", "nonsense", "http://host:port"})
-        EXPECT_THAT(problem(service, "token"), HasSubstr("is no address like")) << service;
+                                      "http://me@host", "http://host?a", "nonsense", "http://host:port",
+                                      "http://host:0", "http://[::1", "http://[host]", "http://host:80#a"}) {
+        EXPECT_THAT(problem(service, "token"), HasSubstr("address is none like")) << service;
+    }
+    EXPECT_THAT(problem("http://me:secret@host", "token"), Not(HasSubstr("secret")));
     EXPECT_THAT(problem("http://host:80", ""), HasSubstr("wants a token"));
     EXPECT_THAT(problem("http://host:80", "secret token"), Not(HasSubstr("secret")));
     options.certificateAuthority = folder.File("missing.pem");
